@@ -1,12 +1,35 @@
 #include "support/FakeWebServer.h"
 
 #include <QJsonDocument>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
 namespace {
 
 constexpr qint64 hugeChunkSize = 256 * 1024;
+
+// Made for these tests alone (valid until 2126): a self-signed P-256 certificate for 127.0.0.1.
+constexpr char certificatePem[] = R"(-----BEGIN CERTIFICATE-----
+MIIBnDCCAUGgAwIBAgIUHUyD5l9wpzAzcr6sj99SnK+bCrcwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNjAzMzIwNVoYDzIxMjYxMTEy
+MDMzMjA1WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAASuISQduLdMd1r7Q4uyEnH9X7242q3MNQNVt1WXDv889kPx4jWXN1zw
+W6nTRizhCkuz0OPPWRggSwbBc3lM6wLBo28wbTAdBgNVHQ4EFgQU5c282gMcMK8c
+yfp712SFgf9ZOTMwHwYDVR0jBBgwFoAU5c282gMcMK8cyfp712SFgf9ZOTMwDwYD
+VR0TAQH/BAUwAwEB/zAaBgNVHREEEzARhwR/AAABgglsb2NhbGhvc3QwCgYIKoZI
+zj0EAwIDSQAwRgIhANuCB3JT75e0gmu9LMvq6rvaJZGk4V8AcJb0lIVfR4EPAiEA
+zPjxb6rTtcp/RjBbm75Wg5fkFc0FzyyGagr53i2r39o=
+-----END CERTIFICATE-----
+)";
+constexpr char privateKeyPem[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg4RD5Q09hHqKIPE4p
+pOTVLYIrR4rWCitDjrZ3elbIV+yhRANCAASuISQduLdMd1r7Q4uyEnH9X7242q3M
+NQNVt1WXDv889kPx4jWXN1zwW6nTRizhCkuz0OPPWRggSwbBc3lM6wLB
+-----END PRIVATE KEY-----
+)";
 
 } // namespace
 
@@ -25,24 +48,41 @@ QJsonObject FakeWebServer::Request::json() const
     return QJsonDocument::fromJson(body).object();
 }
 
-FakeWebServer::FakeWebServer(QObject *parent)
-    : QObject(parent)
+QSslCertificate FakeWebServer::httpsCertificate()
 {
-    connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+    return QSslCertificate(QByteArray(certificatePem));
+}
+
+FakeWebServer::FakeWebServer(Transport transport, QObject *parent)
+    : QObject(parent)
+    , m_transport(transport)
+{
+    if (transport == Transport::Https) {
+        auto server = std::make_unique<QSslServer>();
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(httpsCertificate());
+        configuration.setPrivateKey(QSslKey(QByteArray(privateKeyPem), QSsl::Ec));
+        server->setSslConfiguration(configuration);
+        m_server = std::move(server);
+    } else {
+        m_server = std::make_unique<QTcpServer>();
+    }
+    // An https connection is pending only once its handshake is done.
+    connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
+        while (QTcpSocket *socket = m_server->nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
                 readFrom(socket);
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-    m_server.listen(QHostAddress::LocalHost, 0);
+    m_server->listen(QHostAddress::LocalHost, 0);
 }
 
 FakeWebServer::~FakeWebServer()
 {
     // Open connections go first, while the state their handlers touch still exists.
-    for (QTcpSocket *socket : m_server.findChildren<QTcpSocket *>()) {
+    for (QTcpSocket *socket : m_server->findChildren<QTcpSocket *>(Qt::FindDirectChildrenOnly)) {
         socket->disconnect(this);
         delete socket;
     }
@@ -50,7 +90,8 @@ FakeWebServer::~FakeWebServer()
 
 QUrl FakeWebServer::url(const QString &path) const
 {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
+    const QString scheme = m_transport == Transport::Https ? QStringLiteral("https") : QStringLiteral("http");
+    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(scheme).arg(m_server->serverPort()).arg(path));
 }
 
 void FakeWebServer::serve(const QByteArray &path, const QByteArray &body, int status)
@@ -124,8 +165,13 @@ void FakeWebServer::streamHugeBody(QTcpSocket *socket, bool chunked)
                   (chunked ? "Transfer-Encoding: chunked\r\n\r\n" : "\r\n"));
     const QByteArray chunk = (chunked ? QByteArray::number(hugeChunkSize, 16) + "\r\n" : QByteArray()) +
                              QByteArray(hugeChunkSize, ' ') + (chunked ? "\r\n" : "");
-    const auto writeMore = [this, socket, chunk] {
-        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < hugeChunkSize &&
+    const auto *ssl = qobject_cast<QSslSocket *>(socket);
+    const auto pending = [socket, ssl] {
+        // An https socket counts what is still to encrypt apart from what waits encrypted.
+        return socket->bytesToWrite() + (ssl ? ssl->encryptedBytesToWrite() : 0);
+    };
+    const auto writeMore = [this, socket, chunk, pending] {
+        while (socket->state() == QAbstractSocket::ConnectedState && pending() < hugeChunkSize &&
                m_hugeBodyBytesSent < hugeBodySize) {
             socket->write(chunk);
             m_hugeBodyBytesSent += hugeChunkSize;
@@ -134,5 +180,7 @@ void FakeWebServer::streamHugeBody(QTcpSocket *socket, bool chunked)
             socket->disconnectFromHost();
     };
     connect(socket, &QTcpSocket::bytesWritten, this, writeMore);
+    if (ssl)
+        connect(ssl, &QSslSocket::encryptedBytesWritten, this, writeMore);
     writeMore();
 }
