@@ -1,5 +1,6 @@
 #include "support/FakeWebServer.h"
 
+#include <QFile>
 #include <QJsonDocument>
 #include <QSslKey>
 #include <QSslServer>
@@ -11,25 +12,12 @@ namespace {
 
 constexpr qint64 hugeChunkSize = 256 * 1024;
 
-// Made for these tests alone (valid until 2126): a self-signed P-256 certificate for 127.0.0.1.
-constexpr char certificatePem[] = R"(-----BEGIN CERTIFICATE-----
-MIIBnDCCAUGgAwIBAgIUHUyD5l9wpzAzcr6sj99SnK+bCrcwCgYIKoZIzj0EAwIw
-FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIwNjAzMzIwNVoYDzIxMjYxMTEy
-MDMzMjA1WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
-PQMBBwNCAASuISQduLdMd1r7Q4uyEnH9X7242q3MNQNVt1WXDv889kPx4jWXN1zw
-W6nTRizhCkuz0OPPWRggSwbBc3lM6wLBo28wbTAdBgNVHQ4EFgQU5c282gMcMK8c
-yfp712SFgf9ZOTMwHwYDVR0jBBgwFoAU5c282gMcMK8cyfp712SFgf9ZOTMwDwYD
-VR0TAQH/BAUwAwEB/zAaBgNVHREEEzARhwR/AAABgglsb2NhbGhvc3QwCgYIKoZI
-zj0EAwIDSQAwRgIhANuCB3JT75e0gmu9LMvq6rvaJZGk4V8AcJb0lIVfR4EPAiEA
-zPjxb6rTtcp/RjBbm75Wg5fkFc0FzyyGagr53i2r39o=
------END CERTIFICATE-----
-)";
-constexpr char privateKeyPem[] = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg4RD5Q09hHqKIPE4p
-pOTVLYIrR4rWCitDjrZ3elbIV+yhRANCAASuISQduLdMd1r7Q4uyEnH9X7242q3M
-NQNVt1WXDv889kPx4jWXN1zwW6nTRizhCkuz0OPPWRggSwbBc3lM6wLB
------END PRIVATE KEY-----
-)";
+// Made for these tests alone, valid until 2126: a self-signed P-256 certificate for 127.0.0.1.
+QByteArray httpsFile(const char *suffix)
+{
+    QFile file(QStringLiteral(QUILLO_HTTPS_DATA "/127.0.0.1.") + QLatin1String(suffix));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 } // namespace
 
@@ -50,7 +38,7 @@ QJsonObject FakeWebServer::Request::json() const
 
 QSslCertificate FakeWebServer::httpsCertificate()
 {
-    return QSslCertificate(QByteArray(certificatePem));
+    return QSslCertificate(httpsFile("crt"));
 }
 
 FakeWebServer::FakeWebServer(Transport transport, QObject *parent)
@@ -61,7 +49,7 @@ FakeWebServer::FakeWebServer(Transport transport, QObject *parent)
         auto server = std::make_unique<QSslServer>();
         QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
         configuration.setLocalCertificate(httpsCertificate());
-        configuration.setPrivateKey(QSslKey(QByteArray(privateKeyPem), QSsl::Ec));
+        configuration.setPrivateKey(QSslKey(httpsFile("key"), QSsl::Ec));
         server->setSslConfiguration(configuration);
         m_server = std::move(server);
     } else {
